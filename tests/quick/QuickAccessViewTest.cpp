@@ -1,0 +1,154 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The quick-access view in a real window: the QML loads cleanly, keys typed into the search
+// field reach the view model, Return puts the value on the desktop clipboard and the panel
+// is dismissed after the confirmation. With BINZO_SCREENSHOT_DIR set, light and dark
+// pictures of the view are saved there.
+#include "../model/FakeSecretBackend.h"
+#include "TestEnvironment.h"
+
+#include "appearance/QmlRegistration.h"
+#include "appearance/ThemeController.h"
+#include "model/DataController.h"
+#include "model/KeychainStore.h"
+#include "quick/EventLoopScheduler.h"
+#include "quick/QuickAccessViewModel.h"
+#include "quick/SystemClipboard.h"
+#include "views/EditorSheets.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickView>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct QuickAccessViewTest : ::testing::Test
+{
+    TestEnvironment environment;
+    FakeSecretBackend::State secrets;
+    std::unique_ptr<DataController> store;
+    SystemClipboard clipboard;
+    EventLoopScheduler timers;
+    std::unique_ptr<QuickAccessViewModel> model;
+    std::unique_ptr<QQuickView> window;
+    QList<QQmlError> warnings;
+    int dismissals = 0;
+
+    void SetUp() override
+    {
+        KeychainStore::setSharedBackend(std::make_unique<FakeSecretBackend>(&secrets));
+        QString error;
+        store = DataController::open(environment.dataHome() + "/binzo.sqlite3", &error);
+        ASSERT_TRUE(store) << qPrintable(error);
+        Binzo *personal = store->binzo(QStringLiteral("Personal"));
+        store->addEntry(personal, "Phone", "+49 30 1234567", false);
+        store->addEntry(personal, "Wi-Fi", "hunter22", false);
+        store->addEntry(personal, "Home address", "Lindenstraße 4, 10969 Berlin", false);
+        store->addEntry(store->binzo(QStringLiteral("API Keys")), "GitHub token",
+                        "ghp_16C7e42F292c6912E7710c838347Ae178B4a", true);
+
+        model = std::make_unique<QuickAccessViewModel>(*store, clipboard, timers);
+        model->onDismiss = [this] { ++dismissals; };
+
+        window = std::make_unique<QQuickView>();
+        registerQmlTypes(*window->engine());
+        EditorSheets::registerQmlTypes();
+        QObject::connect(window->engine(), &QQmlEngine::warnings, window->engine(),
+                         [this](const QList<QQmlError> &list) { warnings += list; });
+        window->setColor(Qt::transparent);
+        window->setInitialProperties({{"viewModel", QVariant::fromValue(model.get())}});
+        window->setSource(QUrl(QStringLiteral("qrc:/qml/QuickAccessView.qml")));
+        ASSERT_EQ(window->status(), QQuickView::Ready);
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        window->requestActivate();
+        QMetaObject::invokeMethod(window->rootObject(), "focusSearch");
+        QTest::qWait(50);
+    }
+
+    void TearDown() override
+    {
+        for (const QQmlError &warning : std::as_const(warnings))
+            ADD_FAILURE() << qPrintable(warning.toString());
+    }
+
+    void press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QTest::keyClick(window.get(), Qt::Key(key), modifiers);
+    }
+    void saveScreenshot(const QString &name)
+    {
+        const QString folder = qEnvironmentVariable("BINZO_SCREENSHOT_DIR");
+        if (folder.isEmpty())
+            return;
+        QTest::qWait(400); // let the ease-out and spring animations settle
+        window->grabWindow().save(folder + '/' + name + ".png");
+    }
+};
+
+TEST_F(QuickAccessViewTest, RootIsThePanelContentSize)
+{
+    QQuickItem *root = window->rootObject();
+    EXPECT_EQ(root->width(), 460);
+    EXPECT_EQ(root->height(), 520);
+}
+
+TEST_F(QuickAccessViewTest, TypingFiltersAndReturnCopies)
+{
+    QTest::keyClicks(window.get(), "wi");
+    EXPECT_EQ(model->search(), "wi");
+    EXPECT_EQ(model->visibleEntries()->entryAt(0)->label(), "Wi-Fi");
+    press(Qt::Key_Return);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "hunter22");
+    EXPECT_EQ(model->toast(), "Copied Wi-Fi");
+    saveScreenshot(QStringLiteral("toast"));
+    QTRY_COMPARE_WITH_TIMEOUT(dismissals, 1, 2000);
+    EXPECT_EQ(model->toast(), "");
+}
+
+TEST_F(QuickAccessViewTest, ArrowsTabsAndEscapeReachTheViewModel)
+{
+    press(Qt::Key_Down);
+    EXPECT_EQ(model->selectedEntry(), 1);
+    press(Qt::Key_Tab);
+    EXPECT_EQ(model->selectedBinzo(), 1);
+    press(Qt::Key_3, Qt::ControlModifier);
+    EXPECT_EQ(model->selectedBinzo(), 2);
+    press(Qt::Key_Escape);
+    EXPECT_EQ(dismissals, 1);
+}
+
+TEST_F(QuickAccessViewTest, CtrlNOpensTheEntrySheetAndEscapeLeavesThePanelOpen)
+{
+    press(Qt::Key_N, Qt::ControlModifier);
+    EXPECT_TRUE(model->showEntryEditor());
+    EXPECT_EQ(model->addTargetBinzo(), store->binzo(QStringLiteral("Personal")));
+    press(Qt::Key_Escape);
+    EXPECT_EQ(dismissals, 0);
+}
+
+TEST_F(QuickAccessViewTest, Screenshots)
+{
+    if (qEnvironmentVariableIsEmpty("BINZO_SCREENSHOT_DIR"))
+        GTEST_SKIP() << "BINZO_SCREENSHOT_DIR not set";
+    for (const QString theme : {"light", "dark"}) {
+        ThemeController::shared().setThemeRaw(theme);
+        model->resetForShow();
+        press(Qt::Key_Down);
+        saveScreenshot(theme + "-list");
+        model->selectBinzo(1);
+        model->toggleReveal(model->visibleEntries()->entryAt(0));
+        saveScreenshot(theme + "-revealed");
+        model->selectBinzo(2);
+        saveScreenshot(theme + "-empty");
+        model->setSearch("zzzz");
+        saveScreenshot(theme + "-search");
+    }
+}
+
+} // namespace
