@@ -17,6 +17,7 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QProcess>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickView>
@@ -93,6 +94,19 @@ struct QuickAccessViewTest : ::testing::Test
     {
         QTest::keyClick(window.get(), Qt::Key(key), modifiers);
     }
+    // What another client of the X server reads from the clipboard (xclip), served by this
+    // process's event loop meanwhile.
+    static QString readClipboard(const QString &target)
+    {
+        QProcess xclip;
+        xclip.start(QStringLiteral("xclip"),
+                    {QStringLiteral("-selection"), QStringLiteral("clipboard"),
+                     QStringLiteral("-o"), QStringLiteral("-t"), target});
+        while (!xclip.waitForFinished(10))
+            QCoreApplication::processEvents();
+        return QString::fromUtf8(xclip.readAllStandardOutput());
+    }
+
     // Right-clicks at a point of the panel and waits for the menu to be open.
     void openMenu(const char *name, QPoint at)
     {
@@ -139,6 +153,21 @@ TEST_F(QuickAccessViewTest, TabWhileSearchingLeavesTheFieldTyping)
     QTest::keyClick(window.get(), 'h');
     EXPECT_EQ(model->search(), "ph");
     EXPECT_EQ(model->selectedBinzo(), 0);
+}
+
+TEST_F(QuickAccessViewTest, SecretsAreMarkedForClipboardManagers)
+{
+    const QString hint = SystemClipboard::secretHintFormat();
+    press(Qt::Key_2, Qt::ControlModifier);
+    press(Qt::Key_Return);
+    EXPECT_EQ(readClipboard("UTF8_STRING"), "ghp_16C7e42F292c6912E7710c838347Ae178B4a");
+    EXPECT_TRUE(readClipboard("TARGETS").split('\n').contains(hint));
+    EXPECT_EQ(readClipboard(hint), "secret");
+
+    press(Qt::Key_1, Qt::ControlModifier);
+    press(Qt::Key_Return);
+    EXPECT_EQ(readClipboard("UTF8_STRING"), "Lindenstraße 4, 10969 Berlin");
+    EXPECT_FALSE(readClipboard("TARGETS").split('\n').contains(hint));
 }
 
 TEST_F(QuickAccessViewTest, ArrowsTabsAndEscapeReachTheViewModel)
