@@ -1,0 +1,144 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Timings of paste detection and of the visible list with and without a query.
+#include "model/Binzo.h"
+#include "model/Entry.h"
+#include "quick/LocalDetector.h"
+#include "quick/Search.h"
+#include "quick/SemanticSearch.h"
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+const QString kDetectionSamples[] = {
+    "sk_live_4eC39HqLyjWDarjtT1zdp7dc",
+    "4111 1111 1111 1111",
+    "DE89370400440532013000",
+    "+49 30 1234567",
+    "jane.doe@example.com",
+    "eyJhbGciOiJIUzI1NiJ9.eyJzdWIiOiIxMjM0NTY3ODkwIn0.dozjgNryP4J3jVmNHl0w5N_XgL0n3I9PlFUP0THsR8U",
+    "aB3dE5gH7jK9mN1pQ2rS4tU6vW8xY0",
+    "just a note to self",
+};
+
+void detect(benchmark::State &state)
+{
+    size_t i = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(LocalDetector::detect(kDetectionSamples[i]));
+        i = (i + 1) % std::size(kDetectionSamples);
+    }
+}
+BENCHMARK(detect);
+
+// A vault of `count` entries with distinct labels in ten binzos, a third of them used.
+struct Vault
+{
+    explicit Vault(int count)
+    {
+        static const char *kLabels[] = {
+            "Mobile number",
+            "Home address",
+            "Wi-Fi password",
+            "Work email",
+            "IBAN",
+            "Passport number",
+            "Tax ID",
+            "OpenAI key",
+            "GitHub token",
+            "AWS access key",
+            "Car plate",
+            "Mom's phone",
+            "Office door code",
+            "Credit card PIN",
+            "Driver's license",
+            "Netflix login",
+            "Birthday",
+            "Blood type",
+            "Gym membership",
+            "Recovery codes",
+        };
+        for (int b = 0; b < 10; ++b)
+            binzos.push_back(
+                std::make_unique<Binzo>(QString("Binzo %1").arg(b), "tray", "6385F4", b));
+        const QDateTime now = QDateTime::currentDateTimeUtc();
+        for (int i = 0; i < count; ++i) {
+            Entry::Fields fields;
+            fields.id = QUuid::createUuid();
+            fields.label = QString("%1 %2").arg(kLabels[i % std::size(kLabels)]).arg(i / 20);
+            fields.binzoID = binzos[size_t(i % 10)]->id();
+            if (i % 3 == 0)
+                fields.lastUsedAt = now.addSecs(-i);
+            owned.push_back(std::make_unique<Entry>(fields));
+            entries.append(owned.back().get());
+        }
+    }
+    std::vector<std::unique_ptr<Binzo>> binzos;
+    std::vector<std::unique_ptr<Entry>> owned;
+    QList<Entry *> entries;
+};
+
+const char *kQueries[] = {"", "phone", "cellphone"}; // empty, contained, meaning only
+
+void visibleEntries(benchmark::State &state)
+{
+    const Vault vault(int(state.range(0)));
+    const QString query = QString::fromLatin1(kQueries[state.range(1)]);
+    Search::visibleEntries(query, vault.binzos[0].get(), vault.entries); // embeds the labels
+    for (auto _ : state)
+        benchmark::DoNotOptimize(
+            Search::visibleEntries(query, vault.binzos[0].get(), vault.entries));
+    state.SetLabel(SemanticSearch::shared().embedding() ? "model" : "no model");
+}
+BENCHMARK(visibleEntries)
+    ->ArgsProduct({{1000, 10000, 100000}, {0, 1, 2}})
+    ->ArgNames({"entries", "query"})
+    ->Unit(benchmark::kMicrosecond);
+
+// The first query after start: every label is embedded once.
+void firstQueryEmbedsAllLabels(benchmark::State &state)
+{
+    const Vault vault(int(state.range(0)));
+    const QStringList candidates = SemanticSearch::modelCandidates();
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::unique_ptr<EmbeddingModel> model;
+        for (const QString &path : candidates) {
+            if ((model = EmbeddingModel::open(path)))
+                break;
+        }
+        if (!model) {
+            state.SkipWithError("no smart-find model");
+            break;
+        }
+        SemanticSearch::shared().setEmbedding(std::move(model));
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(Search::visibleEntries("cellphone", nullptr, vault.entries));
+    }
+}
+BENCHMARK(firstQueryEmbedsAllLabels)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+void openModel(benchmark::State &state)
+{
+    const QStringList candidates = SemanticSearch::modelCandidates();
+    for (auto _ : state) {
+        std::unique_ptr<EmbeddingModel> model;
+        for (const QString &path : candidates) {
+            if ((model = EmbeddingModel::open(path)))
+                break;
+        }
+        if (!model) {
+            state.SkipWithError("no smart-find model");
+            break;
+        }
+        benchmark::DoNotOptimize(model.get());
+    }
+}
+BENCHMARK(openModel)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
