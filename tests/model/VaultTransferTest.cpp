@@ -1,0 +1,274 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "FakeSecretBackend.h"
+#include "TestEnvironment.h"
+
+#include "model/DataController.h"
+#include "model/KeychainStore.h"
+#include "model/PassphraseSeal.h"
+#include "model/VaultDocument.h"
+#include "model/VaultTransfer.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Snapshot
+{
+    QList<VaultDocument::BinzoRecord> binzos;
+    QList<Entry::Fields> entries; // sensitive ones with their secret as inlineValue
+    friend bool operator==(const Snapshot &, const Snapshot &) = default;
+};
+
+struct VaultTransferTest : ::testing::Test
+{
+    TestEnvironment environment;
+    QTemporaryDir folder;
+    FakeSecretBackend::State secrets;
+
+    VaultTransferTest()
+    {
+        KeychainStore::setSharedBackend(std::make_unique<FakeSecretBackend>(&secrets));
+    }
+
+    std::unique_ptr<DataController> openStore(const QString &name)
+    {
+        QString error;
+        std::unique_ptr<DataController> store
+            = DataController::open(folder.filePath(name + ".sqlite3"), &error);
+        EXPECT_TRUE(store) << qPrintable(error);
+        return store;
+    }
+
+    // A store as a user leaves it: starting binzos renamed and used, one of their own,
+    // ordinary and sensitive entries, uses counted, and one entry whose binzo is gone.
+    std::unique_ptr<DataController> usedStore()
+    {
+        auto store = openStore("used");
+        Binzo *personal = store->binzo("Personal");
+        Binzo *work = store->addBinzo("Work", "briefcase.fill", "F4A263");
+        Entry *phone = store->addEntry(personal, "Phone", "+41 79 555 01 23", false);
+        store->addEntry(personal, QString::fromUtf8("Caf\u00e9 \U0001F600"), "line 1\nline 2",
+                        false);
+        Entry *token
+            = store->addEntry(work, "GitHub", "ghp_0123456789abcdefghijABCDEFGHIJ012345", true);
+        store->addEntry(store->binzo("Bank"), "PIN", "4711", true);
+        Binzo gone("Gone", "trash", "000000", 9);
+        store->addEntry(&gone, "Orphan", "kept anyway", false);
+        store->markUsed(phone);
+        store->markUsed(phone);
+        store->markUsed(token);
+        store->binzo("API Keys")->setName("Keys");
+        EXPECT_TRUE(store->save());
+        return store;
+    }
+
+    static Snapshot snapshot(DataController &store, bool withSecrets)
+    {
+        QString error;
+        std::optional<VaultDocument::Contents> contents
+            = VaultTransfer::collect(store, withSecrets, &error);
+        EXPECT_TRUE(contents) << qPrintable(error);
+        return contents ? Snapshot {contents->binzos, contents->entries} : Snapshot {};
+    }
+
+    // Export, then read the document back as an import would.
+    static VaultDocument::Contents exported(DataController &store, bool withSecrets)
+    {
+        QString error;
+        const std::optional<VaultDocument::Contents> contents
+            = VaultTransfer::collect(store, withSecrets, &error);
+        EXPECT_TRUE(contents) << qPrintable(error);
+        std::optional<VaultDocument::Contents> read
+            = VaultDocument::read(VaultDocument::write(*contents), &error);
+        EXPECT_TRUE(read) << qPrintable(error);
+        return read.value_or(VaultDocument::Contents {});
+    }
+};
+
+TEST_F(VaultTransferTest, ExportImportedIntoAnEmptyStoreGivesTheSameStore)
+{
+    auto source = usedStore();
+    const Snapshot original = snapshot(*source, true);
+    for (const bool withSecrets : {true, false}) {
+        SCOPED_TRACE(withSecrets ? "with secrets" : "without secrets");
+        const VaultDocument::Contents contents = exported(*source, withSecrets);
+        const QString name = withSecrets ? "copy-with" : "copy-without";
+        // Another computer's keyring: only what the file carries arrives there.
+        secrets.items.clear();
+        {
+            auto fresh = openStore(name);
+            const VaultTransfer::Result result = VaultTransfer::merge(*fresh, contents);
+            ASSERT_TRUE(result.ok) << qPrintable(result.error);
+            EXPECT_EQ(result.report.binzosAdded, 4);
+            EXPECT_EQ(result.report.entriesWithoutValue, withSecrets ? 0 : 2);
+        }
+        // Read back from disk: the import was saved, ids, dates and counts included.
+        auto reopened = openStore(name);
+        Snapshot expected = original;
+        if (!withSecrets)
+            expected.entries.removeIf([](const Entry::Fields &e) { return e.isSensitive; });
+        EXPECT_EQ(snapshot(*reopened, true), expected);
+    }
+}
+
+TEST_F(VaultTransferTest, ImportMergesByIdAndNeverDuplicates)
+{
+    auto source = usedStore();
+    const VaultDocument::Contents original = exported(*source, true);
+    auto target = openStore("target");
+    ASSERT_TRUE(VaultTransfer::merge(*target, original).ok);
+
+    // The same file again: everything is already there.
+    const VaultTransfer::Result again = VaultTransfer::merge(*target, original);
+    ASSERT_TRUE(again.ok);
+    EXPECT_EQ(again.report.binzosAdded + again.report.entriesAdded + again.report.entriesUpdated,
+              0);
+    EXPECT_EQ(target->entries().size(), original.entries.size());
+    EXPECT_EQ(target->binzos().size(), original.binzos.size());
+
+    // Meanwhile the target copied the phone and the source edited it: the newer content and
+    // the greater use count win, in both directions.
+    Entry *phoneHere = target->entries().at(0);
+    target->markUsed(phoneHere);
+    target->markUsed(phoneHere);
+    Entry *phoneThere = source->entries().at(0);
+    ASSERT_TRUE(source->updateEntry(phoneThere, "Mobile", "+41 79 555 99 99", true));
+    const VaultTransfer::Result newer = VaultTransfer::merge(*target, exported(*source, true));
+    ASSERT_TRUE(newer.ok) << qPrintable(newer.error);
+    EXPECT_EQ(newer.report.entriesUpdated, 1);
+    EXPECT_EQ(phoneHere->label(), "Mobile");
+    EXPECT_TRUE(phoneHere->isSensitive());
+    EXPECT_EQ(phoneHere->resolvedValue(), "+41 79 555 99 99");
+    EXPECT_EQ(phoneHere->useCount(), 4);
+
+    // An older file changes no content.
+    const VaultTransfer::Result older = VaultTransfer::merge(*target, original);
+    ASSERT_TRUE(older.ok);
+    EXPECT_EQ(older.report.entriesUpdated, 0);
+    EXPECT_EQ(phoneHere->label(), "Mobile");
+    EXPECT_EQ(phoneHere->resolvedValue(), "+41 79 555 99 99");
+}
+
+TEST_F(VaultTransferTest, BinzosJoinByIdOrNameUnlessTheStoreIsNew)
+{
+    const QUuid bank = QUuid::createUuid();
+    const QUuid travel = QUuid::createUuid();
+    const QDateTime at = QDateTime::fromString("2026-01-02T03:04:05.678Z", Qt::ISODateWithMs);
+    VaultDocument::Contents contents;
+    contents.binzos = {{bank, "bank", "building.columns", "112233", 0, at},
+                       {travel, "Travel", "airplane", "445566", 1, at}};
+    contents.entries = {{QUuid::createUuid(), "Card", "4111", false, bank, at, at, {}, 0},
+                        {QUuid::createUuid(), "Visa", "no", false, travel, at, at, {}, 0}};
+    const auto names = [](DataController &store) {
+        QStringList names;
+        for (const Binzo *binzo : store.binzos())
+            names.append(binzo->name());
+        return names;
+    };
+
+    // A store in use keeps its binzos; the file's Bank joins ours, Travel is new and goes last.
+    auto used = openStore("used");
+    used->addEntry(used->binzo("Bank"), "IBAN", "CH93 0076 2011 6238 5295 7", false);
+    ASSERT_TRUE(VaultTransfer::merge(*used, contents).ok);
+    EXPECT_EQ(names(*used), QStringList({"Personal", "API Keys", "Bank", "Travel"}));
+    EXPECT_EQ(used->entries().at(1)->binzoID(), used->binzo("Bank")->id());
+    EXPECT_EQ(used->binzo("Travel")->sortIndex(), 3);
+
+    // A new store gives its starting binzos up for the file's, ids and places included.
+    auto fresh = openStore("fresh");
+    ASSERT_TRUE(VaultTransfer::merge(*fresh, contents).ok);
+    EXPECT_EQ(names(*fresh), QStringList({"bank", "Travel"}));
+    EXPECT_EQ(fresh->binzo("Travel")->id(), travel);
+    EXPECT_EQ(fresh->binzo("bank")->sortIndex(), 0);
+}
+
+TEST_F(VaultTransferTest, KeyringFailureDuringImportChangesNothing)
+{
+    auto source = usedStore();
+    const VaultDocument::Contents contents = exported(*source, true);
+    auto target = openStore("target");
+    const Snapshot before = snapshot(*target, true);
+    secrets.items.clear();
+    secrets.failWrites = true;
+
+    const VaultTransfer::Result result = VaultTransfer::merge(*target, contents);
+    EXPECT_FALSE(result.ok);
+    EXPECT_TRUE(result.error.contains("could not be stored")) << qPrintable(result.error);
+    secrets.failWrites = false;
+    EXPECT_EQ(snapshot(*target, true), before);
+    EXPECT_TRUE(secrets.items.isEmpty());
+}
+
+TEST_F(VaultTransferTest, MalformedDocumentsAreRefusedWithTheirFault)
+{
+    auto source = usedStore();
+    const QByteArray good = VaultDocument::write(exported(*source, false));
+    const auto edited = [&](const char *from, const char *to) {
+        QByteArray document = good;
+        return document.replace(from, to);
+    };
+    const QByteArray firstId = good.mid(good.indexOf("\"id\": \"") + 7, 36);
+    const struct
+    {
+        const char *name;
+        QByteArray document;
+        const char *fault;
+    } cases[] = {
+        {"truncated", good.left(good.size() / 2), "not a JSON document"},
+        {"empty", "", "not a JSON document"},
+        {"other JSON", "{\"entries\": []}", "not a Binzo export"},
+        {"newer version", edited("\"version\": 1", "\"version\": 2"), "version 2"},
+        {"text for a count", edited("\"useCount\": 2", "\"useCount\": \"2\""), "\"useCount\""},
+        {"negative count", edited("\"useCount\": 2", "\"useCount\": -2"), "\"useCount\""},
+        {"fractional index", edited("\"sortIndex\": 1", "\"sortIndex\": 1.5"), "\"sortIndex\""},
+        {"bad date", edited("\"createdAt\": \"20", "\"createdAt\": \"x20"), "\"createdAt\""},
+        {"bad id", edited(firstId.constData(), "not-an-id"), "\"id\" is not an id"},
+        {"missing label", edited("\"label\"", "\"labl\""), "\"label\""},
+        {"id twice",
+         edited(firstId.constData(),
+                good.mid(good.indexOf("\"id\": \"", good.indexOf("\"id\": \"") + 1) + 7, 36)
+                    .constData()),
+         "appears twice"},
+    };
+    for (const auto &c : cases) {
+        QString error;
+        EXPECT_FALSE(VaultDocument::read(c.document, &error)) << c.name;
+        EXPECT_TRUE(error.contains(c.fault)) << c.name << ": " << qPrintable(error);
+    }
+}
+
+TEST_F(VaultTransferTest, SealedExportOpensOnlyWholeAndWithItsPassphrase)
+{
+    const QByteArray document = "{\"format\": \"binzo-export\", \"secret\": \"sk_live_x\"}";
+    const QByteArray sealed = PassphraseSeal::seal(document, "correct horse");
+    ASSERT_TRUE(PassphraseSeal::isSealed(sealed));
+    EXPECT_FALSE(sealed.contains("sk_live_x"));
+    EXPECT_EQ(PassphraseSeal::open(sealed, "correct horse"), document);
+
+    QByteArray hostile = sealed;
+    hostile[16 + 8 + 7] = char(0x7f); // memory cost of petabytes
+    QByteArray flipped = sealed;
+    flipped[flipped.size() - 20] ^= 1;
+    QByteArray otherSalt = sealed;
+    otherSalt[16 + 16] ^= 1;
+    const struct
+    {
+        const char *name;
+        QByteArray data;
+        QByteArray passphrase;
+    } refused[] = {
+        {"wrong passphrase", sealed, "correct horsf"},
+        {"cut in the header", sealed.left(20), "correct horse"},
+        {"cut in the ciphertext", sealed.chopped(1), "correct horse"},
+        {"a changed byte", flipped, "correct horse"},
+        {"another salt", otherSalt, "correct horse"},
+        {"costs beyond bounds", hostile, "correct horse"},
+    };
+    for (const auto &c : refused)
+        EXPECT_EQ(PassphraseSeal::open(c.data, c.passphrase), std::nullopt) << c.name;
+}
+
+} // namespace
