@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "quick/TimerScheduler.h"
+#include "model/TimerScheduler.h"
 
 #include <QObject>
 
