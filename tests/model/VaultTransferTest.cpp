@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "FakeSecretBackend.h"
+#include "SecretCalls.h"
 #include "TestEnvironment.h"
 
 #include "model/secrets/KeychainStore.h"
@@ -10,6 +11,7 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -32,6 +34,7 @@ struct VaultTransferTest : ::testing::Test
     {
         KeychainStore::setSharedBackend(std::make_unique<FakeSecretBackend>(&secrets));
     }
+    ~VaultTransferTest() override { settleSecretCalls(); }
 
     std::unique_ptr<DataController> openStore(const QString &name)
     {
@@ -52,9 +55,9 @@ struct VaultTransferTest : ::testing::Test
         Entry *phone = store->addEntry(personal, "Phone", "+41 79 555 01 23", false);
         store->addEntry(personal, QString::fromUtf8("Caf\u00e9 \U0001F600"), "line 1\nline 2",
                         false);
-        Entry *token
-            = store->addEntry(work, "GitHub", "ghp_0123456789abcdefghijABCDEFGHIJ012345", true);
-        store->addEntry(store->binzo("Bank"), "PIN", "4711", true);
+        Entry *token = addEntryAndWait(*store, work, "GitHub",
+                                       "ghp_0123456789abcdefghijABCDEFGHIJ012345", true);
+        addEntryAndWait(*store, store->binzo("Bank"), "PIN", "4711", true);
         Binzo gone("Gone", "trash", "000000", 9);
         store->addEntry(&gone, "Orphan", "kept anyway", false);
         store->markUsed(phone);
@@ -65,11 +68,36 @@ struct VaultTransferTest : ::testing::Test
         return store;
     }
 
+    static std::optional<VaultDocument::Contents> collect(DataController &store, bool withSecrets,
+                                                          QString *error)
+    {
+        std::optional<std::optional<VaultDocument::Contents>> answer;
+        QObject context;
+        VaultTransfer::collect(
+            store, withSecrets, &context,
+            [&](std::optional<VaultDocument::Contents> contents, const QString &why) {
+                answer = std::move(contents);
+                *error = why;
+            });
+        EXPECT_TRUE(QTest::qWaitFor([&] { return answer.has_value(); }, 10000));
+        return answer.value_or(std::nullopt);
+    }
+
+    static VaultTransfer::Result merge(DataController &store,
+                                       const VaultDocument::Contents &contents)
+    {
+        std::optional<VaultTransfer::Result> answer;
+        QObject context;
+        VaultTransfer::merge(store, contents, VaultTransfer::Keeper::ThisCommand, &context,
+                             [&](const VaultTransfer::Result &result) { answer = result; });
+        EXPECT_TRUE(QTest::qWaitFor([&] { return answer.has_value(); }, 10000));
+        return answer.value_or(VaultTransfer::Result {});
+    }
+
     static Snapshot snapshot(DataController &store, bool withSecrets)
     {
         QString error;
-        std::optional<VaultDocument::Contents> contents
-            = VaultTransfer::collect(store, withSecrets, &error);
+        std::optional<VaultDocument::Contents> contents = collect(store, withSecrets, &error);
         EXPECT_TRUE(contents) << qPrintable(error);
         return contents ? Snapshot {contents->binzos, contents->entries} : Snapshot {};
     }
@@ -78,8 +106,7 @@ struct VaultTransferTest : ::testing::Test
     static VaultDocument::Contents exported(DataController &store, bool withSecrets)
     {
         QString error;
-        const std::optional<VaultDocument::Contents> contents
-            = VaultTransfer::collect(store, withSecrets, &error);
+        const std::optional<VaultDocument::Contents> contents = collect(store, withSecrets, &error);
         EXPECT_TRUE(contents) << qPrintable(error);
         std::optional<VaultDocument::Contents> read
             = VaultDocument::read(VaultDocument::write(*contents), &error);
@@ -97,10 +124,10 @@ TEST_F(VaultTransferTest, ExportImportedIntoAnEmptyStoreGivesTheSameStore)
         const VaultDocument::Contents contents = exported(*source, withSecrets);
         const QString name = withSecrets ? "copy-with" : "copy-without";
         // Another computer's keyring: only what the file carries arrives there.
-        secrets.items.clear();
+        secrets.clear();
         {
             auto fresh = openStore(name);
-            const VaultTransfer::Result result = VaultTransfer::merge(*fresh, contents);
+            const VaultTransfer::Result result = merge(*fresh, contents);
             ASSERT_TRUE(result.ok) << qPrintable(result.error);
             EXPECT_EQ(result.report.binzosAdded, 4);
             EXPECT_EQ(result.report.entriesWithoutValue, withSecrets ? 0 : 2);
@@ -119,10 +146,10 @@ TEST_F(VaultTransferTest, ImportMergesByIdAndNeverDuplicates)
     auto source = usedStore();
     const VaultDocument::Contents original = exported(*source, true);
     auto target = openStore("target");
-    ASSERT_TRUE(VaultTransfer::merge(*target, original).ok);
+    ASSERT_TRUE(merge(*target, original).ok);
 
     // The same file again: everything is already there.
-    const VaultTransfer::Result again = VaultTransfer::merge(*target, original);
+    const VaultTransfer::Result again = merge(*target, original);
     ASSERT_TRUE(again.ok);
     EXPECT_EQ(again.report.binzosAdded + again.report.entriesAdded + again.report.entriesUpdated,
               0);
@@ -135,21 +162,25 @@ TEST_F(VaultTransferTest, ImportMergesByIdAndNeverDuplicates)
     target->markUsed(phoneHere);
     target->markUsed(phoneHere);
     Entry *phoneThere = source->entries().at(0);
-    ASSERT_TRUE(source->updateEntry(phoneThere, "Mobile", "+41 79 555 99 99", true));
-    const VaultTransfer::Result newer = VaultTransfer::merge(*target, exported(*source, true));
+    ASSERT_EQ(updateEntryAndWait(*source, phoneThere, "Mobile", "+41 79 555 99 99", true), "");
+    const VaultDocument::Contents newerFile = exported(*source, true);
+    // The two stores share this test's keyring: the target's item says what it said before.
+    const QString account = KeychainStore::account(phoneHere->id());
+    secrets.put(account, "before");
+    const VaultTransfer::Result newer = merge(*target, newerFile);
     ASSERT_TRUE(newer.ok) << qPrintable(newer.error);
     EXPECT_EQ(newer.report.entriesUpdated, 1);
     EXPECT_EQ(phoneHere->label(), "Mobile");
     EXPECT_TRUE(phoneHere->isSensitive());
-    EXPECT_EQ(phoneHere->resolvedValue(), "+41 79 555 99 99");
+    EXPECT_EQ(secrets.value(account), "+41 79 555 99 99");
     EXPECT_EQ(phoneHere->useCount(), 4);
 
     // An older file changes no content.
-    const VaultTransfer::Result older = VaultTransfer::merge(*target, original);
+    const VaultTransfer::Result older = merge(*target, original);
     ASSERT_TRUE(older.ok);
     EXPECT_EQ(older.report.entriesUpdated, 0);
     EXPECT_EQ(phoneHere->label(), "Mobile");
-    EXPECT_EQ(phoneHere->resolvedValue(), "+41 79 555 99 99");
+    EXPECT_EQ(secrets.value(account), "+41 79 555 99 99");
 }
 
 TEST_F(VaultTransferTest, BinzosJoinByIdOrNameUnlessTheStoreIsNew)
@@ -172,14 +203,14 @@ TEST_F(VaultTransferTest, BinzosJoinByIdOrNameUnlessTheStoreIsNew)
     // A store in use keeps its binzos; the file's Bank joins ours, Travel is new and goes last.
     auto used = openStore("used");
     used->addEntry(used->binzo("Bank"), "IBAN", "CH93 0076 2011 6238 5295 7", false);
-    ASSERT_TRUE(VaultTransfer::merge(*used, contents).ok);
+    ASSERT_TRUE(merge(*used, contents).ok);
     EXPECT_EQ(names(*used), QStringList({"Personal", "API Keys", "Bank", "Travel"}));
     EXPECT_EQ(used->entries().at(1)->binzoID(), used->binzo("Bank")->id());
     EXPECT_EQ(used->binzo("Travel")->sortIndex(), 3);
 
     // A new store gives its starting binzos up for the file's, ids and places included.
     auto fresh = openStore("fresh");
-    ASSERT_TRUE(VaultTransfer::merge(*fresh, contents).ok);
+    ASSERT_TRUE(merge(*fresh, contents).ok);
     EXPECT_EQ(names(*fresh), QStringList({"bank", "Travel"}));
     EXPECT_EQ(fresh->binzo("Travel")->id(), travel);
     EXPECT_EQ(fresh->binzo("bank")->sortIndex(), 0);
@@ -191,15 +222,15 @@ TEST_F(VaultTransferTest, KeyringFailureDuringImportChangesNothing)
     const VaultDocument::Contents contents = exported(*source, true);
     auto target = openStore("target");
     const Snapshot before = snapshot(*target, true);
-    secrets.items.clear();
-    secrets.failWrites = true;
+    secrets.clear();
+    secrets.setFailWrites(true);
 
-    const VaultTransfer::Result result = VaultTransfer::merge(*target, contents);
+    const VaultTransfer::Result result = merge(*target, contents);
     EXPECT_FALSE(result.ok);
     EXPECT_TRUE(result.error.contains("could not be stored")) << qPrintable(result.error);
-    secrets.failWrites = false;
+    secrets.setFailWrites(false);
     EXPECT_EQ(snapshot(*target, true), before);
-    EXPECT_TRUE(secrets.items.isEmpty());
+    EXPECT_TRUE(secrets.accounts().isEmpty());
 }
 
 TEST_F(VaultTransferTest, MalformedDocumentsAreRefusedWithTheirFault)

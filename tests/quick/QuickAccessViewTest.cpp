@@ -4,6 +4,7 @@
 // is dismissed after the confirmation. With BINZO_SCREENSHOT_DIR set, light and dark
 // pictures of the view are saved there.
 #include "../model/FakeSecretBackend.h"
+#include "../model/SecretCalls.h"
 #include "TestEnvironment.h"
 
 #include "appearance/ThemeController.h"
@@ -59,7 +60,7 @@ struct QuickAccessViewTest : ::testing::Test
         store->addEntry(personal, "Phone", "+49 30 1234567", false);
         store->addEntry(personal, "Wi-Fi", "hunter22", false);
         store->addEntry(personal, "Home address", "Lindenstraße 4, 10969 Berlin", false);
-        store->addEntry(store->binzo(QStringLiteral("API Keys")), "GitHub token",
+        addEntryAndWait(*store, store->binzo(QStringLiteral("API Keys")), "GitHub token",
                         "ghp_16C7e42F292c6912E7710c838347Ae178B4a", true);
 
         model = std::make_unique<QuickAccessViewModel>(*store, clipboard, timers);
@@ -157,6 +158,7 @@ TEST_F(QuickAccessViewTest, SecretsAreMarkedForClipboardManagers)
     const QString hint = SystemClipboard::secretHintFormat();
     press(Qt::Key_2, Qt::ControlModifier);
     press(Qt::Key_Return);
+    settleSecretCalls();
     EXPECT_EQ(readClipboard("UTF8_STRING"), "ghp_16C7e42F292c6912E7710c838347Ae178B4a");
     EXPECT_TRUE(readClipboard("TARGETS").split('\n').contains(hint));
     EXPECT_EQ(readClipboard(hint), "secret");
