@@ -38,10 +38,10 @@ struct VaultTransferTest : ::testing::Test
 
     std::unique_ptr<DataController> openStore(const QString &name)
     {
-        QString error;
-        std::unique_ptr<DataController> store
-            = DataController::open(folder.filePath(name + ".sqlite3"), &error);
-        EXPECT_TRUE(store) << qPrintable(error);
+        auto opened
+            = DataController::open(folder.filePath(name + ".sqlite3"), KeychainStore::shared());
+        EXPECT_TRUE(opened) << qPrintable(opened.error());
+        std::unique_ptr<DataController> store = opened ? std::move(*opened) : nullptr;
         return store;
     }
 
@@ -58,7 +58,7 @@ struct VaultTransferTest : ::testing::Test
         Entry *token = addEntryAndWait(*store, work, "GitHub",
                                        "ghp_0123456789abcdefghijABCDEFGHIJ012345", true);
         addEntryAndWait(*store, store->binzo("Bank"), "PIN", "4711", true);
-        Binzo gone("Gone", "trash", "000000", 9);
+        Binzo gone("Gone", "trash", "000000", 9, {});
         store->addEntry(&gone, "Orphan", "kept anyway", false);
         store->markUsed(phone);
         store->markUsed(phone);

@@ -13,6 +13,7 @@
 #include "model/store/DataController.h"
 #include "quick/QuickAccessViewModel.h"
 #include "quick/SystemClipboard.h"
+#include "smartfind/SemanticSearch.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -53,9 +54,10 @@ struct QuickAccessViewTest : ::testing::Test
     {
         qputenv("MESA_SHADER_CACHE_DISABLE", "true");
         KeychainStore::setSharedBackend(std::make_unique<FakeSecretBackend>(&secrets));
-        QString error;
-        store = DataController::open(environment.dataHome() + "/binzo.sqlite3", &error);
-        ASSERT_TRUE(store) << qPrintable(error);
+        auto opened = DataController::open(environment.dataHome() + "/binzo.sqlite3",
+                                           KeychainStore::shared());
+        ASSERT_TRUE(opened) << qPrintable(opened.error());
+        store = std::move(*opened);
         Binzo *personal = store->binzo(QStringLiteral("Personal"));
         store->addEntry(personal, "Phone", "+49 30 1234567", false);
         store->addEntry(personal, "Wi-Fi", "hunter22", false);
@@ -63,7 +65,8 @@ struct QuickAccessViewTest : ::testing::Test
         addEntryAndWait(*store, store->binzo(QStringLiteral("API Keys")), "GitHub token",
                         "ghp_16C7e42F292c6912E7710c838347Ae178B4a", true);
 
-        model = std::make_unique<QuickAccessViewModel>(*store, clipboard, timers);
+        model = std::make_unique<QuickAccessViewModel>(*store, SemanticSearch::shared(), clipboard,
+                                                       timers);
         model->onDismiss = [this] { ++dismissals; };
 
         window = std::make_unique<QQuickView>(&engine(), nullptr);
