@@ -14,15 +14,6 @@ db=$XDG_DATA_HOME/binzo/binzo.sqlite3
 prefs=$XDG_CONFIG_HOME/binzo/preferences.json
 token=ghp_0123456789abcdefghijABCDEFGHIJ012345
 
-fail() {
-  echo "FAIL: $*" >&2
-  [[ -s $log ]] && { echo "--- application output" >&2; cat "$log" >&2; }
-  exit 1
-}
-# xclip waits for ever when an owner does not answer; a stuck read must fail, not hang.
-clipboard() { timeout 2 xclip -o -selection clipboard 2>/dev/null; }
-clipboard_is() { [[ "$(clipboard)" == "$1" ]]; }
-clipboard_empty() { [[ -z "$(clipboard)" ]]; }
 uses() { sqlite3 -readonly "$db" "SELECT useCount FROM Entry WHERE label = '$1'"; }
 fingerprint() { sqlite3 -readonly "$db" "SELECT * FROM Binzo; SELECT * FROM Entry" | md5sum; }
 
@@ -102,15 +93,11 @@ grep -q "added 0 binzos and 0 entries" "$work/out" || fail "a second import adde
 
 step "Binzo running: commands ask it, and its panel sees what they did"
 jq '. + {"binzo.hasOnboarded": true}' "$prefs" >"$work/prefs" && cp "$work/prefs" "$prefs"
-BINZO_TRACE_TIMING=1 "$binzo" >>"$log" 2>&1 &
-app=$!
-wait_until 100 grep -q 'binzo-timing ready-to-use' "$log" || fail "the app did not start"
+: >"$log"
+start_app
 command_table app
 add Personal Quokka "quokka at the door" || fail "add Quokka"
-xdotool key ctrl+shift+space
-wait_until 50 xdotool search --onlyvisible --name '^Binzo Quick Access$' >/dev/null ||
-  fail "the panel did not show"
-sleep 0.3
+show_panel
 xdotool type --delay 20 quokka
 sleep 0.3
 xdotool key Return
@@ -119,22 +106,13 @@ wait_until 30 clipboard_is "quokka at the door" ||
 
 step "Start Binzo at login writes and removes the autostart entry"
 entry=$XDG_CONFIG_HOME/autostart/binzo.desktop
-tray=$(xwininfo -root -tree | awk '/\("binzo" "binzo"\)/ && !/Quick Access|Settings|Welcome/ && !found \
-  { print $1; found = 1 }')
-[[ -n $tray ]] || fail "no tray icon"
-eval "$(xdotool getwindowgeometry --shell "$tray")"
-settings_shown() { xdotool search --onlyvisible --name '^Binzo Settings$' >/dev/null; }
 for _ in 1 2 3; do
-  xdotool mousemove $((X + 11)) $((Y + 11))
-  sleep 0.3
-  xdotool click 3
-  sleep 0.5
-  xdotool key Down Down Return
-  wait_until 20 settings_shown && break
+  tray_click 3 Down Down Return
+  wait_until 20 shown 'Binzo Settings' && break
   xdotool key Escape
 done
-settings_shown || fail "Settings… did not open the settings window"
-eval "$(xdotool getwindowgeometry --shell "$(xdotool search --onlyvisible --name '^Binzo Settings$')")"
+shown 'Binzo Settings' || fail "Settings… did not open the settings window"
+geometry 'Binzo Settings'
 [[ ! -e $entry ]] || fail "start at login is on by default"
 xdotool mousemove $((X + 443)) $((Y + 439)) click 1
 wait_until 20 test -e "$entry" || fail "the switch wrote no autostart entry"
@@ -143,7 +121,6 @@ desktop-file-validate "$entry" || fail "the autostart entry is not a valid deskt
 xdotool mousemove $((X + 443)) $((Y + 439)) click 1
 wait_until 20 test ! -e "$entry" || fail "the switch did not remove the autostart entry"
 
-kill "$app"
-wait "$app" 2>/dev/null || true
+stop_app
 rm -rf "$work"
 echo "cli scenarios passed"

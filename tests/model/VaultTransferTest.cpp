@@ -38,11 +38,10 @@ struct VaultTransferTest : ::testing::Test
 
     std::unique_ptr<DataController> openStore(const QString &name)
     {
-        QString error;
-        std::unique_ptr<DataController> store
-            = DataController::open(folder.filePath(name + ".sqlite3"), &error);
-        EXPECT_TRUE(store) << qPrintable(error);
-        return store;
+        auto opened
+            = DataController::open(folder.filePath(name + ".sqlite3"), KeychainStore::shared());
+        EXPECT_TRUE(opened) << qPrintable(opened.error());
+        return opened ? std::move(*opened) : nullptr;
     }
 
     // A store as a user leaves it: starting binzos renamed and used, one of their own,
@@ -58,7 +57,7 @@ struct VaultTransferTest : ::testing::Test
         Entry *token = addEntryAndWait(*store, work, "GitHub",
                                        "ghp_0123456789abcdefghijABCDEFGHIJ012345", true);
         addEntryAndWait(*store, store->binzo("Bank"), "PIN", "4711", true);
-        Binzo gone("Gone", "trash", "000000", 9);
+        Binzo gone("Gone", "trash", "000000", 9, {});
         store->addEntry(&gone, "Orphan", "kept anyway", false);
         store->markUsed(phone);
         store->markUsed(phone);
@@ -68,50 +67,43 @@ struct VaultTransferTest : ::testing::Test
         return store;
     }
 
-    static std::optional<VaultDocument::Contents> collect(DataController &store, bool withSecrets,
-                                                          QString *error)
+    static Result<VaultDocument::Contents> collect(DataController &store, bool withSecrets)
     {
-        std::optional<std::optional<VaultDocument::Contents>> answer;
+        std::optional<Result<VaultDocument::Contents>> answer;
         QObject context;
-        VaultTransfer::collect(
-            store, withSecrets, &context,
-            [&](std::optional<VaultDocument::Contents> contents, const QString &why) {
-                answer = std::move(contents);
-                *error = why;
-            });
+        VaultTransfer::collect(store, withSecrets, &context,
+                               [&](const Result<VaultDocument::Contents> &c) { answer = c; });
         EXPECT_TRUE(QTest::qWaitFor([&] { return answer.has_value(); }, 10000));
-        return answer.value_or(std::nullopt);
+        return answer.value_or(Failure {"no answer"});
     }
 
-    static VaultTransfer::Result merge(DataController &store,
-                                       const VaultDocument::Contents &contents)
+    static Result<VaultTransfer::Report> merge(DataController &store,
+                                               const VaultDocument::Contents &contents)
     {
-        std::optional<VaultTransfer::Result> answer;
+        std::optional<Result<VaultTransfer::Report>> answer;
         QObject context;
         VaultTransfer::merge(store, contents, VaultTransfer::Keeper::ThisCommand, &context,
-                             [&](const VaultTransfer::Result &result) { answer = result; });
+                             [&](const Result<VaultTransfer::Report> &merged) { answer = merged; });
         EXPECT_TRUE(QTest::qWaitFor([&] { return answer.has_value(); }, 10000));
-        return answer.value_or(VaultTransfer::Result {});
+        return answer.value_or(Failure {"no answer"});
     }
 
     static Snapshot snapshot(DataController &store, bool withSecrets)
     {
-        QString error;
-        std::optional<VaultDocument::Contents> contents = collect(store, withSecrets, &error);
-        EXPECT_TRUE(contents) << qPrintable(error);
+        const Result<VaultDocument::Contents> contents = collect(store, withSecrets);
+        EXPECT_TRUE(contents) << qPrintable(contents.error());
         return contents ? Snapshot {contents->binzos, contents->entries} : Snapshot {};
     }
 
     // Export, then read the document back as an import would.
     static VaultDocument::Contents exported(DataController &store, bool withSecrets)
     {
-        QString error;
-        const std::optional<VaultDocument::Contents> contents = collect(store, withSecrets, &error);
-        EXPECT_TRUE(contents) << qPrintable(error);
-        std::optional<VaultDocument::Contents> read
-            = VaultDocument::read(VaultDocument::write(*contents), &error);
-        EXPECT_TRUE(read) << qPrintable(error);
-        return read.value_or(VaultDocument::Contents {});
+        const Result<VaultDocument::Contents> contents = collect(store, withSecrets);
+        EXPECT_TRUE(contents) << qPrintable(contents.error());
+        const Result<VaultDocument::Contents> read
+            = VaultDocument::read(VaultDocument::write(*contents));
+        EXPECT_TRUE(read) << qPrintable(read.error());
+        return read ? *read : VaultDocument::Contents {};
     }
 };
 
@@ -127,10 +119,10 @@ TEST_F(VaultTransferTest, ExportImportedIntoAnEmptyStoreGivesTheSameStore)
         secrets.clear();
         {
             auto fresh = openStore(name);
-            const VaultTransfer::Result result = merge(*fresh, contents);
-            ASSERT_TRUE(result.ok) << qPrintable(result.error);
-            EXPECT_EQ(result.report.binzosAdded, 4);
-            EXPECT_EQ(result.report.entriesWithoutValue, withSecrets ? 0 : 2);
+            const Result<VaultTransfer::Report> result = merge(*fresh, contents);
+            ASSERT_TRUE(result) << qPrintable(result.error());
+            EXPECT_EQ(result->binzosAdded, 4);
+            EXPECT_EQ(result->entriesWithoutValue, withSecrets ? 0 : 2);
         }
         // Read back from disk: the import was saved, ids, dates and counts included.
         auto reopened = openStore(name);
@@ -146,13 +138,12 @@ TEST_F(VaultTransferTest, ImportMergesByIdAndNeverDuplicates)
     auto source = usedStore();
     const VaultDocument::Contents original = exported(*source, true);
     auto target = openStore("target");
-    ASSERT_TRUE(merge(*target, original).ok);
+    ASSERT_TRUE(merge(*target, original));
 
     // The same file again: everything is already there.
-    const VaultTransfer::Result again = merge(*target, original);
-    ASSERT_TRUE(again.ok);
-    EXPECT_EQ(again.report.binzosAdded + again.report.entriesAdded + again.report.entriesUpdated,
-              0);
+    const Result<VaultTransfer::Report> again = merge(*target, original);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->binzosAdded + again->entriesAdded + again->entriesUpdated, 0);
     EXPECT_EQ(target->entries().size(), original.entries.size());
     EXPECT_EQ(target->binzos().size(), original.binzos.size());
 
@@ -167,18 +158,18 @@ TEST_F(VaultTransferTest, ImportMergesByIdAndNeverDuplicates)
     // The two stores share this test's keyring: the target's item says what it said before.
     const QString account = KeychainStore::account(phoneHere->id());
     secrets.put(account, "before");
-    const VaultTransfer::Result newer = merge(*target, newerFile);
-    ASSERT_TRUE(newer.ok) << qPrintable(newer.error);
-    EXPECT_EQ(newer.report.entriesUpdated, 1);
+    const Result<VaultTransfer::Report> newer = merge(*target, newerFile);
+    ASSERT_TRUE(newer) << qPrintable(newer.error());
+    EXPECT_EQ(newer->entriesUpdated, 1);
     EXPECT_EQ(phoneHere->label(), "Mobile");
     EXPECT_TRUE(phoneHere->isSensitive());
     EXPECT_EQ(secrets.value(account), "+41 79 555 99 99");
     EXPECT_EQ(phoneHere->useCount(), 4);
 
     // An older file changes no content.
-    const VaultTransfer::Result older = merge(*target, original);
-    ASSERT_TRUE(older.ok);
-    EXPECT_EQ(older.report.entriesUpdated, 0);
+    const Result<VaultTransfer::Report> older = merge(*target, original);
+    ASSERT_TRUE(older);
+    EXPECT_EQ(older->entriesUpdated, 0);
     EXPECT_EQ(phoneHere->label(), "Mobile");
     EXPECT_EQ(secrets.value(account), "+41 79 555 99 99");
 }
@@ -203,14 +194,14 @@ TEST_F(VaultTransferTest, BinzosJoinByIdOrNameUnlessTheStoreIsNew)
     // A store in use keeps its binzos; the file's Bank joins ours, Travel is new and goes last.
     auto used = openStore("used");
     used->addEntry(used->binzo("Bank"), "IBAN", "CH93 0076 2011 6238 5295 7", false);
-    ASSERT_TRUE(merge(*used, contents).ok);
+    ASSERT_TRUE(merge(*used, contents));
     EXPECT_EQ(names(*used), QStringList({"Personal", "API Keys", "Bank", "Travel"}));
     EXPECT_EQ(used->entries().at(1)->binzoID(), used->binzo("Bank")->id());
     EXPECT_EQ(used->binzo("Travel")->sortIndex(), 3);
 
     // A new store gives its starting binzos up for the file's, ids and places included.
     auto fresh = openStore("fresh");
-    ASSERT_TRUE(merge(*fresh, contents).ok);
+    ASSERT_TRUE(merge(*fresh, contents));
     EXPECT_EQ(names(*fresh), QStringList({"bank", "Travel"}));
     EXPECT_EQ(fresh->binzo("Travel")->id(), travel);
     EXPECT_EQ(fresh->binzo("bank")->sortIndex(), 0);
@@ -225,9 +216,9 @@ TEST_F(VaultTransferTest, KeyringFailureDuringImportChangesNothing)
     secrets.clear();
     secrets.setFailWrites(true);
 
-    const VaultTransfer::Result result = merge(*target, contents);
-    EXPECT_FALSE(result.ok);
-    EXPECT_TRUE(result.error.contains("could not be stored")) << qPrintable(result.error);
+    const Result<VaultTransfer::Report> result = merge(*target, contents);
+    EXPECT_FALSE(result);
+    EXPECT_TRUE(result.error().contains("could not be stored")) << qPrintable(result.error());
     secrets.setFailWrites(false);
     EXPECT_EQ(snapshot(*target, true), before);
     EXPECT_TRUE(secrets.accounts().isEmpty());
@@ -265,8 +256,7 @@ TEST_F(VaultTransferTest, MalformedDocumentsAreRefusedWithTheirFault)
          "appears twice"},
     };
     for (const auto &c : cases) {
-        QString error;
-        EXPECT_FALSE(VaultDocument::read(c.document, &error)) << c.name;
+        const QString error = VaultDocument::read(c.document).error();
         EXPECT_TRUE(error.contains(c.fault)) << c.name << ": " << qPrintable(error);
     }
 }

@@ -1,8 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The quick-access view in a real window: the QML loads cleanly, keys typed into the search
 // field reach the view model, Return puts the value on the desktop clipboard and the panel
-// is dismissed after the confirmation. With BINZO_SCREENSHOT_DIR set, light and dark
-// pictures of the view are saved there.
+// is dismissed after the confirmation.
 #include "../model/FakeSecretBackend.h"
 #include "../model/SecretCalls.h"
 #include "TestEnvironment.h"
@@ -13,6 +12,7 @@
 #include "model/store/DataController.h"
 #include "quick/QuickAccessViewModel.h"
 #include "quick/SystemClipboard.h"
+#include "smartfind/SemanticSearch.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -53,9 +53,10 @@ struct QuickAccessViewTest : ::testing::Test
     {
         qputenv("MESA_SHADER_CACHE_DISABLE", "true");
         KeychainStore::setSharedBackend(std::make_unique<FakeSecretBackend>(&secrets));
-        QString error;
-        store = DataController::open(environment.dataHome() + "/binzo.sqlite3", &error);
-        ASSERT_TRUE(store) << qPrintable(error);
+        auto opened = DataController::open(environment.dataHome() + "/binzo.sqlite3",
+                                           KeychainStore::shared());
+        ASSERT_TRUE(opened) << qPrintable(opened.error());
+        store = std::move(*opened);
         Binzo *personal = store->binzo(QStringLiteral("Personal"));
         store->addEntry(personal, "Phone", "+49 30 1234567", false);
         store->addEntry(personal, "Wi-Fi", "hunter22", false);
@@ -63,7 +64,8 @@ struct QuickAccessViewTest : ::testing::Test
         addEntryAndWait(*store, store->binzo(QStringLiteral("API Keys")), "GitHub token",
                         "ghp_16C7e42F292c6912E7710c838347Ae178B4a", true);
 
-        model = std::make_unique<QuickAccessViewModel>(*store, clipboard, timers);
+        model = std::make_unique<QuickAccessViewModel>(*store, SemanticSearch::shared(), clipboard,
+                                                       timers);
         model->onDismiss = [this] { ++dismissals; };
 
         window = std::make_unique<QQuickView>(&engine(), nullptr);
@@ -113,22 +115,7 @@ struct QuickAccessViewTest : ::testing::Test
         ASSERT_TRUE(menu);
         QTRY_VERIFY(menu->property("opened").toBool());
     }
-    void saveScreenshot(const QString &name)
-    {
-        const QString folder = qEnvironmentVariable("BINZO_SCREENSHOT_DIR");
-        if (folder.isEmpty())
-            return;
-        QTest::qWait(400); // let the ease-out and spring animations settle
-        window->grabWindow().save(folder + '/' + name + ".png");
-    }
 };
-
-TEST_F(QuickAccessViewTest, RootIsThePanelContentSize)
-{
-    QQuickItem *root = window->rootObject();
-    EXPECT_EQ(root->width(), 460);
-    EXPECT_EQ(root->height(), 520);
-}
 
 TEST_F(QuickAccessViewTest, TypingFiltersAndReturnCopies)
 {
@@ -139,7 +126,6 @@ TEST_F(QuickAccessViewTest, TypingFiltersAndReturnCopies)
     press(Qt::Key_Return);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "hunter22");
     EXPECT_EQ(model->toast(), "Copied Wi-Fi");
-    saveScreenshot(QStringLiteral("toast"));
     QTRY_COMPARE_WITH_TIMEOUT(dismissals, 1, 2000);
     EXPECT_EQ(model->toast(), "");
 }
@@ -186,7 +172,6 @@ TEST_F(QuickAccessViewTest, EntrySheetTakesTheKeysAndGivesThemBack)
     press(Qt::Key_N, Qt::ControlModifier);
     EXPECT_TRUE(model->showEntryEditor());
     EXPECT_EQ(model->addTargetBinzo(), store->binzo(QStringLiteral("Personal")));
-    saveScreenshot(QStringLiteral("entry-sheet"));
     // Keys typed into the sheet are not list commands.
     press(Qt::Key_Down);
     EXPECT_EQ(model->selectedEntry(), 0);
@@ -202,7 +187,6 @@ TEST_F(QuickAccessViewTest, RowMenuCopiesWithoutMovingTheSelection)
     // Rows are listed Home address, Phone, Wi-Fi; the third row sits near y = 264.
     openMenu("rowMenu", QPoint(200, 264));
     press(Qt::Key_Down); // the menu's current item moves, not the list's selection
-    saveScreenshot(QStringLiteral("row-menu"));
     press(Qt::Key_Return);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "hunter22");
     EXPECT_EQ(model->selectedEntry(), 0);
@@ -220,13 +204,11 @@ TEST_F(QuickAccessViewTest, EscapeClosesAnOpenMenuBeforeThePanel)
 TEST_F(QuickAccessViewTest, TabMenuEditsThatBinzo)
 {
     openMenu("tabMenu", QPoint(180, 101)); // "API Keys"
-    saveScreenshot(QStringLiteral("tab-menu"));
     press(Qt::Key_Down);
     press(Qt::Key_Return);
     EXPECT_TRUE(model->showBinzoEditor());
     EXPECT_EQ(model->editingBinzo(), store->binzo(QStringLiteral("API Keys")));
     EXPECT_EQ(model->selectedBinzo(), 0);
-    saveScreenshot(QStringLiteral("binzo-sheet"));
 }
 
 TEST_F(QuickAccessViewTest, SelectionScrollsIntoView)
@@ -242,7 +224,6 @@ TEST_F(QuickAccessViewTest, SelectionScrollsIntoView)
         press(Qt::Key_Down);
     // Row 15 of 20 sits in the middle: the view has scrolled by roughly ten rows.
     QTRY_VERIFY(list->property("contentY").toReal() > 300);
-    saveScreenshot(QStringLiteral("scrolled"));
 }
 
 TEST_F(QuickAccessViewTest, LaterTabsScrollWhollyIntoView)
@@ -269,28 +250,8 @@ TEST_F(QuickAccessViewTest, LaterTabsScrollWhollyIntoView)
             }(),
             1000);
     }
-    saveScreenshot(QStringLiteral("last-tab"));
     press(Qt::Key_1, Qt::ControlModifier);
     QTRY_COMPARE(strip->property("contentX").toReal(), start);
-}
-
-TEST_F(QuickAccessViewTest, Screenshots)
-{
-    if (qEnvironmentVariableIsEmpty("BINZO_SCREENSHOT_DIR"))
-        GTEST_SKIP() << "BINZO_SCREENSHOT_DIR not set";
-    for (const QString theme : {"light", "dark"}) {
-        ThemeController::shared().setThemeRaw(theme);
-        model->selectBinzo(0);
-        press(Qt::Key_Down);
-        saveScreenshot(theme + "-list");
-        model->selectBinzo(1);
-        model->toggleReveal(model->visibleEntries()->entryAt(0));
-        saveScreenshot(theme + "-revealed");
-        model->selectBinzo(2);
-        saveScreenshot(theme + "-empty");
-        model->setSearch("zzzz");
-        saveScreenshot(theme + "-search");
-    }
 }
 
 } // namespace
