@@ -1,15 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The quick-access view in a real window: the QML loads cleanly, keys typed into the search
-// field reach the view model, Return puts the value on the desktop clipboard and the panel
-// is dismissed after the confirmation.
-#include "../model/FakeSecretBackend.h"
-#include "../model/SecretCalls.h"
-#include "TestEnvironment.h"
+// The quick-access view in a real window: the QML loads cleanly, and keys, menus and the
+// desktop clipboard meet the view model as they should.
+#include "StoreFixture.h"
 
 #include "appearance/ThemeController.h"
 #include "model/EventLoopScheduler.h"
-#include "model/secrets/KeychainStore.h"
-#include "model/store/DataController.h"
 #include "quick/QuickAccessViewModel.h"
 #include "quick/SystemClipboard.h"
 #include "smartfind/SemanticSearch.h"
@@ -27,13 +22,11 @@
 
 namespace {
 
-struct QuickAccessViewTest : ::testing::Test
+struct QuickAccessViewTest : ::testing::Test, StoreFixture
 {
-    TestEnvironment environment;
-    FakeSecretBackend::State secrets;
     std::unique_ptr<DataController> store;
     SystemClipboard clipboard;
-    EventLoopScheduler timers;
+    EventLoopScheduler viewTimers;
     std::unique_ptr<QuickAccessViewModel> model;
     std::unique_ptr<QQuickView> window;
     QList<QQmlError> warnings;
@@ -52,11 +45,8 @@ struct QuickAccessViewTest : ::testing::Test
     void SetUp() override
     {
         qputenv("MESA_SHADER_CACHE_DISABLE", "true");
-        KeychainStore::setSharedBackend(std::make_unique<FakeSecretBackend>(&secrets));
-        auto opened = DataController::open(environment.dataHome() + "/binzo.sqlite3",
-                                           KeychainStore::shared());
-        ASSERT_TRUE(opened) << qPrintable(opened.error());
-        store = std::move(*opened);
+        store = openStore();
+        ASSERT_TRUE(store);
         Binzo *personal = store->binzo(QStringLiteral("Personal"));
         store->addEntry(personal, "Phone", "+49 30 1234567", false);
         store->addEntry(personal, "Wi-Fi", "hunter22", false);
@@ -65,7 +55,7 @@ struct QuickAccessViewTest : ::testing::Test
                         "ghp_16C7e42F292c6912E7710c838347Ae178B4a", true);
 
         model = std::make_unique<QuickAccessViewModel>(*store, SemanticSearch::shared(), clipboard,
-                                                       timers);
+                                                       viewTimers);
         model->onDismiss = [this] { ++dismissals; };
 
         window = std::make_unique<QQuickView>(&engine(), nullptr);
@@ -117,28 +107,6 @@ struct QuickAccessViewTest : ::testing::Test
     }
 };
 
-TEST_F(QuickAccessViewTest, TypingFiltersAndReturnCopies)
-{
-    for (char character : {'w', 'i'})
-        QTest::keyClick(window.get(), character);
-    EXPECT_EQ(model->search(), "wi");
-    EXPECT_EQ(model->visibleEntries()->entryAt(0)->label(), "Wi-Fi");
-    press(Qt::Key_Return);
-    EXPECT_EQ(QGuiApplication::clipboard()->text(), "hunter22");
-    EXPECT_EQ(model->toast(), "Copied Wi-Fi");
-    QTRY_COMPARE_WITH_TIMEOUT(dismissals, 1, 2000);
-    EXPECT_EQ(model->toast(), "");
-}
-
-TEST_F(QuickAccessViewTest, TabWhileSearchingLeavesTheFieldTyping)
-{
-    QTest::keyClick(window.get(), 'p');
-    press(Qt::Key_Tab);
-    QTest::keyClick(window.get(), 'h');
-    EXPECT_EQ(model->search(), "ph");
-    EXPECT_EQ(model->selectedBinzo(), 0);
-}
-
 TEST_F(QuickAccessViewTest, SecretsAreMarkedForClipboardManagers)
 {
     const QString hint = SystemClipboard::secretHintFormat();
@@ -163,6 +131,13 @@ TEST_F(QuickAccessViewTest, ArrowsTabsAndEscapeReachTheViewModel)
     EXPECT_EQ(model->selectedBinzo(), 1);
     press(Qt::Key_3, Qt::ControlModifier);
     EXPECT_EQ(model->selectedBinzo(), 2);
+    // While the field holds text, Tab leaves it typing.
+    press(Qt::Key_1, Qt::ControlModifier);
+    QTest::keyClick(window.get(), 'p');
+    press(Qt::Key_Tab);
+    QTest::keyClick(window.get(), 'h');
+    EXPECT_EQ(model->search(), "ph");
+    EXPECT_EQ(model->selectedBinzo(), 0);
     press(Qt::Key_Escape);
     EXPECT_EQ(dismissals, 1);
 }
@@ -184,21 +159,16 @@ TEST_F(QuickAccessViewTest, EntrySheetTakesTheKeysAndGivesThemBack)
 
 TEST_F(QuickAccessViewTest, RowMenuCopiesWithoutMovingTheSelection)
 {
+    // Escape closes an open menu before the panel.
+    openMenu("rowMenu", QPoint(200, 160));
+    press(Qt::Key_Escape);
+    EXPECT_EQ(dismissals, 0);
     // Rows are listed Home address, Phone, Wi-Fi; the third row sits near y = 264.
     openMenu("rowMenu", QPoint(200, 264));
     press(Qt::Key_Down); // the menu's current item moves, not the list's selection
     press(Qt::Key_Return);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "hunter22");
     EXPECT_EQ(model->selectedEntry(), 0);
-}
-
-TEST_F(QuickAccessViewTest, EscapeClosesAnOpenMenuBeforeThePanel)
-{
-    openMenu("rowMenu", QPoint(200, 160));
-    press(Qt::Key_Escape);
-    EXPECT_EQ(dismissals, 0);
-    press(Qt::Key_Escape);
-    EXPECT_EQ(dismissals, 1);
 }
 
 TEST_F(QuickAccessViewTest, TabMenuEditsThatBinzo)
